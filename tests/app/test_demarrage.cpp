@@ -119,6 +119,9 @@ TEST_F(Demarrage_, OnlyTheDefaultDatabaseIsCreated)
     Langues::fixerFichier(ini);
     EXPECT_EQ(Demarrage::MessageEchecOuverture(ailleurs),
               QString::fromUtf8("Problème d'ouverture de la Base de Données : ") + ailleurs);
+    // A server's address is shown without its password.
+    EXPECT_EQ(Demarrage::MessageEchecOuverture(QStringLiteral("postgresql://jean:Zq9x@serveur/hotel")),
+              QString::fromUtf8("Problème d'ouverture de la Base de Données : postgresql://jean:****@serveur/hotel"));
     Langues::fixerFichier(QString());
 }
 
